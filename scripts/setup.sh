@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev
   libsodium-dev
   libcurl4-openssl-dev
+  libssl-dev libcpp-httplib-dev
   bubblewrap
   openssl
   binutils
