@@ -32,13 +32,28 @@ class DDNSHandler {
   // --- Handlers of "ZENT.Core.DDNS.Zentrova" ---
   // Defined by the account registration library, not by this module.
   static void registerAccount(ZENT::APIRequest* request, ZENT::APIResponse* response);
+  // These four store nothing: they pass the request on to the maker's service
+  // (provider "Zentrova") or to the account library and classify its answer. Every
+  // service response obtained is released once the answer has been set, on every path.
+  // Registers a hostname: {"status": "SUCCESS_LOGIN"} or {"status": "EMAIL_UNVERIFIED"},
+  // else 1403, 1410, or 1413 with the service's own report text; 114 for a parameter
+  // of an unreadable type, before anything is sent.
   static void registerHostname(ZENT::APIRequest* request, ZENT::APIResponse* response);
+  // Has the service mail the account's verification: null on success, else 114,
+  // 1403 or 1408.
   static void sendVerifiedMail(ZENT::APIRequest* request, ZENT::APIResponse* response);
+  // {"domains": V} with V the service's answer parsed as JSON, else 1402, 1403 or 1410.
   static void list_domain(ZENT::APIRequest* request, ZENT::APIResponse* response);
+  // {"email": E} of the linked account, "NO_OSTRUM_ACCOUNT" when none is linked,
+  // else 1418.
   static void getOstrumAccount(ZENT::APIResponse* response);
 
   // --- Handlers of "ZENT.Core.DDNS.Provider" and "ZENT.Core.DDNS.ExtIP" ---
+  // {"providers": [...]} of every provider whose configuration reads, in file order;
+  // 1400 when the provider file cannot be enumerated.
   static void listProvider(ZENT::APIResponse* response);
+  // The WAN entry, then one entry per cluster interface while the cluster runs;
+  // 1416 or 1417 when the cluster's interfaces cannot be read.
   static void listExtIP(ZENT::APIResponse* response);
 
   // --- Records ---
@@ -71,6 +86,9 @@ class DDNSHandler {
 
   // --- The maker's service ---
   static void setHeartbeatd(int previousState);
+  // Fills buffer (at least 36 bytes) with the custom serial number, or the factory
+  // one when the custom one is unset or unreadable. 1 when its first byte is an ASCII
+  // letter or digit; 0 otherwise (logged), buffer holding what the last read left.
   static int getSN(char* buffer);
 };
 
