@@ -4,6 +4,10 @@ set -euo pipefail
 lib=$1
 defined=$(nm -D --defined-only "$lib" | awk '{print $3}')
 undefined=$(nm -D --undefined-only "$lib" | awk '{print $2}')
+# Demangled once: a `c++filt | grep -q` pipeline under pipefail fails at random when grep
+# stops reading early and c++filt dies of SIGPIPE.
+demangled=$(c++filt <<<"$defined")
+undefined_demangled=$(c++filt <<<"$undefined")
 status=0
 expect_defined() {
   if ! grep -qxF -- "$1" <<<"$defined"; then
@@ -28,20 +32,20 @@ members=(update createRecord deleteRecord setRecord testRecord listRecord regist
          setDDNSEnable DDNSServiceStart DDNSServiceStop setDefaultDDNS hupRelayd
          countUpdateNum setHeartbeatd getSN)
 for m in "${members[@]}"; do
-  if ! c++filt <<<"$defined" | grep -q "^DDNSHandler::${m}("; then
+  if ! grep -q "^DDNSHandler::${m}(" <<<"$demangled"; then
     echo "member not exported: DDNSHandler::${m}"
     status=1
   fi
 done
-if [ "$(c++filt <<<"$defined" | grep -c '^DDNSHandler::countUpdateNum(')" -ne 2 ]; then
+if [ "$(grep -c '^DDNSHandler::countUpdateNum(' <<<"$demangled")" -ne 2 ]; then
   echo "both overloads of countUpdateNum must be exported"
   status=1
 fi
-if c++filt <<<"$defined" | grep -q '^DDNSHandler::registerAccount('; then
+if grep -q '^DDNSHandler::registerAccount(' <<<"$demangled"; then
   echo "DDNSHandler::registerAccount must not be defined by the module"
   status=1
 fi
-if ! c++filt <<<"$undefined" | grep -q '^DDNSHandler::registerAccount('; then
+if ! grep -q '^DDNSHandler::registerAccount(' <<<"$undefined_demangled"; then
   echo "DDNSHandler::registerAccount must stay undefined in the module"
   status=1
 fi
