@@ -57,7 +57,14 @@ bool Linked() {
 }
 
 // True when some regular file under dir holds text.
+// The source and build trees, bound into the sandbox when they lie in one of its
+// folders (a clone in /tmp), hold the test's own password and are not searched.
+bool IsProjectTree(const std::string& path) {
+  return path == ZENT_SOURCE_DIR || path == ZENT_BINARY_DIR;
+}
+
 bool AnyFileHolds(const std::string& dir, const std::string& text) {
+  if (IsProjectTree(dir)) return false;
   DIR* folder = opendir(dir.c_str());
   if (folder == nullptr) return false;
   bool found = false;
