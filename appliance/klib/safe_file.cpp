@@ -52,16 +52,11 @@ int SyncFolder(const std::string& folder) {
   return result;
 }
 
-}  // namespace
-
-FileLock::~FileLock() { Release(); }
-
-int FileLock::Acquire(const std::string& path, Mode mode) {
-  Release();
-  std::string lock_path = path + kLockSuffix;
-  // O_NONBLOCK keeps a FIFO planted at the lock path from hanging the open.
-  int fd = open(lock_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK,
-                kLockFileMode);
+// Checking the opened descriptor, not the path, leaves no moment in which the path
+// could be swapped for something else: the descriptor, or a negative errno, -EINVAL
+// when it is not a regular file.
+int OpenRegular(const char* path, int flags, mode_t mode = 0) {
+  int fd = open(path, flags, mode);
   if (fd < 0) return Fail();
   struct stat st;
   if (fstat(fd, &st) != 0) {
@@ -73,6 +68,20 @@ int FileLock::Acquire(const std::string& path, Mode mode) {
     close(fd);
     return -EINVAL;
   }
+  return fd;
+}
+
+}  // namespace
+
+FileLock::~FileLock() { Release(); }
+
+int FileLock::Acquire(const std::string& path, Mode mode) {
+  Release();
+  std::string lock_path = path + kLockSuffix;
+  // O_NONBLOCK keeps a FIFO planted at the lock path from hanging the open.
+  int fd = OpenRegular(lock_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK,
+                       kLockFileMode);
+  if (fd < 0) return fd;
   int operation = mode == Mode::kExclusive ? LOCK_EX : LOCK_SH;
   while (flock(fd, operation) != 0) {
     if (errno == EINTR) continue;
@@ -93,18 +102,8 @@ void FileLock::Release() {
 
 int ReadFileNoFollow(const std::string& path, std::string* content) {
   content->clear();
-  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return Fail();
-  struct stat st;
-  if (fstat(fd, &st) != 0) {
-    int result = Fail();
-    close(fd);
-    return result;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    close(fd);
-    return -EINVAL;
-  }
+  int fd = OpenRegular(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return fd;
   std::vector<char> chunk(kReadChunk);
   for (;;) {
     ssize_t n = read(fd, chunk.data(), chunk.size());

@@ -13,34 +13,19 @@
 #include "ddns_handler.h"
 #include "klib.h"
 #include "service_settings.h"
+#include "shared_sim.h"
 #include "sim_harness.h"
 #include "webapi.h"
 #include "zentostrum.h"
 
 namespace {
 
+using sim::Parse;
+using sim::ProviderSim;
+
 constexpr char kPassword[] = "Tr0ub4dor-and-3";
 
 bool InSandbox() { return access("/usr/zent/lib/libzentaccount.so", F_OK) == 0; }
-
-sim::ZentrovaSim& Sim() {
-  static sim::ZentrovaSim* simulator = [] {
-    auto* s = new sim::ZentrovaSim("/tmp/zentrova-sim");
-    EXPECT_TRUE(s->Start());
-    EXPECT_TRUE(sim::PointZentrovaAt(s->url()));
-    return s;
-  }();
-  return *simulator;
-}
-
-Json::Value Parse(const char* text) {
-  Json::Value value;
-  std::istringstream stream(text);
-  Json::CharReaderBuilder builder;
-  std::string errors;
-  EXPECT_TRUE(Json::parseFromStream(builder, stream, &value, &errors)) << text;
-  return value;
-}
 
 ZENT::APIAnswer Call(const Json::Value& params) {
   ZENT::APIRequest request("ZENT.Core.DDNS.Zentrova", "register_account", 1, params);
@@ -92,13 +77,13 @@ class RegisterAccountTest : public ::testing::Test {
   void SetUp() override {
     if (!InSandbox()) GTEST_SKIP() << "runs only inside the appliance sandbox";
     ASSERT_EQ(KLIBCFileSetKeyValue(zentddns::kSettingsFile, zentddns::kCaBundleKey,
-                                   Sim().caFile().c_str(), "%s=\"%s\"\n"),
+                                   ProviderSim().caFile().c_str(), "%s=\"%s\"\n"),
               1);
     ASSERT_EQ(
         KLIBCFileSetKeyValue(zentddns::kSettingsFile, zentddns::kTimeoutKey, "2", "%s=\"%s\"\n"),
         1);
-    Sim().Script(Json::Value(Json::objectValue));
-    Sim().ClearRequests();
+    ProviderSim().Script(Json::Value(Json::objectValue));
+    ProviderSim().ClearRequests();
     ZENTOSTRUMAccountUnlink();
   }
 };
@@ -116,8 +101,8 @@ TEST_F(RegisterAccountTest, RegistersLinksAndKeepsNoPassword) {
   EXPECT_EQ(info["email"].asString(), "owner@example.com");
   EXPECT_EQ(info["account_id"].asString(), "ZA-1001");
 
-  ASSERT_EQ(Sim().Requests().size(), 1u);
-  Json::Value body = Sim().Requests()[0]["body"];
+  ASSERT_EQ(ProviderSim().Requests().size(), 1u);
+  Json::Value body = ProviderSim().Requests()[0]["body"];
   EXPECT_EQ(body["op"].asString(), "register_account");
   EXPECT_EQ(body["email"].asString(), "owner@example.com");
   EXPECT_EQ(body["password_length"].asUInt(), strlen(kPassword));
@@ -157,7 +142,7 @@ TEST_F(RegisterAccountTest, UnusableParametersAreAnsweredBeforeAnyExchange) {
     EXPECT_EQ(answer.data,
               Json::Value(c.code == 114 ? "WEBAPI_ERR_NO_REQUIRED_PARAM" : kTagAccountParam));
   }
-  EXPECT_TRUE(Sim().Requests().empty());
+  EXPECT_TRUE(ProviderSim().Requests().empty());
   EXPECT_FALSE(Linked());
 }
 
@@ -188,7 +173,7 @@ TEST_F(RegisterAccountTest, ServiceFailuresLinkNothing) {
   params["password"] = kPassword;
   for (const ServiceCase& c : kServiceCases) {
     SCOPED_TRACE(c.name);
-    Sim().Script(Parse(c.script));
+    ProviderSim().Script(Parse(c.script));
     ZENT::APIAnswer answer = Call(params);
     EXPECT_FALSE(answer.success);
     EXPECT_EQ(answer.code, c.code);
@@ -199,14 +184,14 @@ TEST_F(RegisterAccountTest, ServiceFailuresLinkNothing) {
 
 TEST_F(RegisterAccountTest, UntrustedServiceIsNotSentThePassword) {
   ASSERT_EQ(KLIBCFileSetKeyValue(zentddns::kSettingsFile, zentddns::kCaBundleKey,
-                                 Sim().otherCaFile().c_str(), "%s=\"%s\"\n"),
+                                 ProviderSim().otherCaFile().c_str(), "%s=\"%s\"\n"),
             1);
   Json::Value params;
   params["email"] = "owner@example.com";
   params["password"] = kPassword;
   ZENT::APIAnswer answer = Call(params);
   EXPECT_EQ(answer.code, kErrRegisterAccount);
-  EXPECT_TRUE(Sim().Requests().empty());
+  EXPECT_TRUE(ProviderSim().Requests().empty());
 }
 
 TEST_F(RegisterAccountTest, LinkThatCannotBeStoredIsReported) {

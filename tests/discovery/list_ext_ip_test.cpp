@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ddns_handler.h"
+#include "expect_log.h"
 #include "fake_platform.h"
 
 namespace {
@@ -160,10 +161,7 @@ TEST_F(ListExtIPTest, ClusterFailuresAnswerOnlyTheErrorAndReleaseTheArray) {
     EXPECT_FALSE(answer.success);
     EXPECT_EQ(answer.code, c.code);
     EXPECT_EQ(answer.data, c.tag);
-    ASSERT_EQ(fake::W().logs.size(), 1u);
-    EXPECT_EQ(fake::W().logs[0].priority, 3);
-    EXPECT_TRUE(fake::W().logs[0].modulePrefix);
-    EXPECT_EQ(fake::W().logs[0].message, c.message);
+    fake::ExpectOneErrorLine(c.message);
     EXPECT_LT(fake::Find("syslog(", true), fake::Find("answer ", true));
     EXPECT_EQ(fake::W().interfaceFrees, fake::W().interfaceAllocs);
     EXPECT_EQ(fake::Count("KLIBNetGetInterfaceInfo", true), c.refuseArray ? 0 : 1);

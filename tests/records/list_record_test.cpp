@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "ddns_handler.h"
+#include "expect_log.h"
 #include "fake_platform.h"
 
 namespace {
@@ -68,9 +69,8 @@ TEST_F(ListRecordTest, BooleansAreTrueOnlyForTheExactTexts) {
     bool listedHeartbeat;
   };
   constexpr Case kCases[] = {
-      {"true", "yes", true, true},   {"yes", "true", false, false},
-      {"TRUE", "YES", false, false}, {"True", "Yes", false, false},
-      {"false", "no", false, false}, {"", "", false, false},
+      {"true", "yes", true, true},   {"yes", "true", false, false}, {"TRUE", "YES", false, false},
+      {"True", "Yes", false, false}, {"false", "no", false, false}, {"", "", false, false},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.enable) + "/" + c.heartbeat);
@@ -94,11 +94,9 @@ TEST_F(ListRecordTest, FailedEnumerationAnswers1401AndReleasesNothing) {
   EXPECT_EQ(call.answers()[0].code, 1401);
   EXPECT_EQ(call.answers()[0].data, "ERR_LIST_RECORD_FAILED");
   EXPECT_EQ(fake::W().listsReleased, 0);
-  ASSERT_EQ(fake::W().logs.size(), 1u);
-  EXPECT_EQ(fake::W().logs[0].priority, 3);
-  EXPECT_TRUE(fake::W().logs[0].modulePrefix);
-  EXPECT_EQ(fake::W().logs[0].format, std::string("%s:%d Failed to enum DDNS provider: total = %d"));
-  EXPECT_EQ(fake::W().logs[0].message, "Failed to enum DDNS provider: total = -3");
+  ASSERT_NO_FATAL_FAILURE(fake::ExpectOneErrorLine("Failed to enum DDNS provider: total = -3"));
+  EXPECT_EQ(fake::W().logs[0].format,
+            std::string("%s:%d Failed to enum DDNS provider: total = %d"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ddns_handler.h"
+#include "expect_log.h"
 #include "fake_platform.h"
 
 namespace {
@@ -119,10 +120,7 @@ TEST_F(GetOstrumAccountTest, OtherErrorCodesAnswer1418AndLogTheCodeAfterTheAnswe
     EXPECT_FALSE(call.answers()[0].success);
     EXPECT_EQ(call.answers()[0].code, 1418);
     EXPECT_EQ(call.answers()[0].data, "ERR_GET_OSTRUM_ACCOUNT_FAILED");
-    ASSERT_EQ(fake::W().logs.size(), 1u);
-    EXPECT_EQ(fake::W().logs[0].priority, 3);
-    EXPECT_TRUE(fake::W().logs[0].modulePrefix);
-    EXPECT_EQ(fake::W().logs[0].message, c.message);
+    fake::ExpectOneErrorLine(c.message);
     EXPECT_EQ(fake::Count("ZENTOSTRUMErrGet()"), 2);
     // Asked, answered, asked again, logged.
     std::vector<std::string> tail;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ddns_handler.h"
+#include "expect_log.h"
 #include "fake_platform.h"
 
 namespace {
@@ -57,10 +58,7 @@ TEST_F(GetSNTest, PicksTheCustomSerialFirstAndJudgesTheFirstByte) {
     if (c.message == nullptr) {
       EXPECT_TRUE(fake::W().logs.empty());
     } else {
-      ASSERT_EQ(fake::W().logs.size(), 1u);
-      EXPECT_EQ(fake::W().logs[0].priority, 3);
-      EXPECT_TRUE(fake::W().logs[0].modulePrefix);
-      EXPECT_EQ(fake::W().logs[0].message, c.message);
+      fake::ExpectOneErrorLine(c.message);
     }
   }
 }

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "ddns_handler.h"
+#include "expect_log.h"
 #include "fake_platform.h"
 #include "zentrova_fixture.h"
 
@@ -85,10 +86,7 @@ TEST_F(ListDomainTest, AnswersTheParsedServiceAnswerOrItsFailure) {
     if (c.message == nullptr) {
       EXPECT_TRUE(fake::W().logs.empty());
     } else {
-      ASSERT_EQ(fake::W().logs.size(), 1u);
-      EXPECT_EQ(fake::W().logs[0].priority, 3);
-      EXPECT_TRUE(fake::W().logs[0].modulePrefix);
-      EXPECT_EQ(fake::W().logs[0].message, c.message);
+      fake::ExpectOneErrorLine(c.message);
       EXPECT_LT(fake::Find("syslog(", true), fake::Find("answer ", true));
     }
     ExpectReleasedAfterAnswer(call);

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "ddns_handler.h"
+#include "expect_log.h"
 #include "fake_platform.h"
 #include "zentrova_fixture.h"
 
@@ -151,10 +152,7 @@ TEST_F(RegisterHostnameTest, AnswersByReportCode) {
       EXPECT_EQ(answer.code, 1413);
       EXPECT_EQ(answer.data, c.status);
     }
-    ASSERT_EQ(fake::W().logs.size(), 1u);
-    EXPECT_EQ(fake::W().logs[0].priority, 3);
-    EXPECT_TRUE(fake::W().logs[0].modulePrefix);
-    EXPECT_EQ(fake::W().logs[0].message, c.message);
+    fake::ExpectOneErrorLine(c.message);
     EXPECT_LT(fake::Find("syslog(", true), fake::Find("answer ", true));
     ExpectReleasedAfterAnswer(call);
   }

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "ddns_handler.h"
+#include "expect_log.h"
 #include "fake_platform.h"
 #include "zentrova_fixture.h"
 
@@ -60,10 +61,7 @@ TEST_F(SendVerifiedMailTest, SendsTheAccountAndAnswersBySendingResult) {
       EXPECT_FALSE(answer.success);
       EXPECT_EQ(answer.code, c.code);
       EXPECT_EQ(answer.data, "ERR_SEND_MAIL_FAILED");
-      ASSERT_EQ(fake::W().logs.size(), 1u);
-      EXPECT_EQ(fake::W().logs[0].priority, 3);
-      EXPECT_TRUE(fake::W().logs[0].modulePrefix);
-      EXPECT_EQ(fake::W().logs[0].message, c.message);
+      fake::ExpectOneErrorLine(c.message);
       EXPECT_LT(fake::Find("syslog(", true), fake::Find("answer ", true));
     }
     ExpectReleasedAfterAnswer(call);

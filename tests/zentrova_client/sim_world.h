@@ -10,6 +10,7 @@
 
 #include "klib.h"
 #include "service_settings.h"
+#include "shared_sim.h"
 #include "sim_harness.h"
 
 namespace sim_world {
@@ -22,15 +23,7 @@ inline void SetSetting(const char* key, const std::string& value) {
   ASSERT_EQ(KLIBCFileSetKeyValue(zentddns::kSettingsFile, key, value.c_str(), "%s=\"%s\"\n"), 1);
 }
 
-// The simulator, started on first use; it trusts nothing of the host.
-inline sim::ZentrovaSim& Sim() {
-  static sim::ZentrovaSim* simulator = [] {
-    auto* s = new sim::ZentrovaSim("/tmp/zentrova-sim");
-    EXPECT_TRUE(s->Start());
-    return s;
-  }();
-  return *simulator;
-}
+using sim::Sim;
 
 // Every test starts from the trusted test authority, a short timeout and default
 // answers.

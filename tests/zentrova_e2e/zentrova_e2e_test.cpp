@@ -6,11 +6,11 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "klib.h"
 #include "service_settings.h"
+#include "shared_sim.h"
 #include "sim_harness.h"
 #include "webapi_call.h"
 
@@ -18,6 +18,8 @@ namespace {
 
 using e2e::Call;
 using e2e::CallResult;
+using sim::Parse;
+using sim::ProviderSim;
 
 constexpr char kZentrovaAPI[] = "ZENT.Core.DDNS.Zentrova";
 constexpr char kExtIpAPI[] = "ZENT.Core.DDNS.ExtIP";
@@ -25,27 +27,8 @@ constexpr char kClusterFile[] = "/etc/ha.conf";
 
 bool InSandbox() { return access("/usr/zent/bin/zent-webapi", X_OK) == 0; }
 
-Json::Value Parse(const std::string& text) {
-  Json::Value value;
-  std::istringstream stream(text);
-  Json::CharReaderBuilder builder;
-  std::string errors;
-  EXPECT_TRUE(Json::parseFromStream(builder, stream, &value, &errors)) << text;
-  return value;
-}
-
 void Set(const char* path, const char* key, const std::string& value) {
   ASSERT_EQ(KLIBCFileSetKeyValue(path, key, value.c_str(), "%s=\"%s\"\n"), 1) << key;
-}
-
-sim::ZentrovaSim& Sim() {
-  static sim::ZentrovaSim* simulator = [] {
-    auto* s = new sim::ZentrovaSim("/tmp/zentrova-sim");
-    EXPECT_TRUE(s->Start());
-    EXPECT_TRUE(sim::PointZentrovaAt(s->url()));
-    return s;
-  }();
-  return *simulator;
 }
 
 void ExpectSuccess(const CallResult& call, const Json::Value& data) {
@@ -64,14 +47,14 @@ class ZentrovaEndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!InSandbox()) GTEST_SKIP() << "runs only inside the appliance sandbox";
-    Set(zentddns::kSettingsFile, zentddns::kCaBundleKey, Sim().caFile());
+    Set(zentddns::kSettingsFile, zentddns::kCaBundleKey, ProviderSim().caFile());
     Set(zentddns::kSettingsFile, zentddns::kTimeoutKey, "2");
-    Sim().Script(Json::Value(Json::objectValue));
-    Sim().ClearRequests();
+    ProviderSim().Script(Json::Value(Json::objectValue));
+    ProviderSim().ClearRequests();
   }
-  void Script(const char* json) { Sim().Script(Parse(json)); }
+  void Script(const char* json) { ProviderSim().Script(Parse(json)); }
   std::string LastOp() {
-    std::vector<Json::Value> requests = Sim().Requests();
+    std::vector<Json::Value> requests = ProviderSim().Requests();
     return requests.empty() ? "" : requests.back()["op"].asString();
   }
 };
@@ -109,7 +92,7 @@ TEST_F(ZentrovaEndToEndTest, RegisterHostname) {
       ExpectError(call, c.code, Parse(c.data));
     }
   }
-  Json::Value body = Sim().Requests().back()["body"];
+  Json::Value body = ProviderSim().Requests().back()["body"];
   EXPECT_EQ(body["hostname"].asString(), "nas1.zentrova.net");
   EXPECT_EQ(body["ip"].asString(), "198.51.100.7");
   EXPECT_FALSE(body.isMember("ipv6"));
@@ -132,15 +115,15 @@ TEST_F(ZentrovaEndToEndTest, ListDomain) {
 TEST_F(ZentrovaEndToEndTest, SendVerifiedMail) {
   ExpectSuccess(Call(kZentrovaAPI, "send_verified_mail", R"({"account":"owner@example.com"})"),
                 Json::Value());
-  EXPECT_EQ(Sim().Requests().back()["body"]["account"].asString(), "owner@example.com");
+  EXPECT_EQ(ProviderSim().Requests().back()["body"]["account"].asString(), "owner@example.com");
 
   Script(R"({"send_verified_mail":{"json":{"report":{"code":22,"text":"Unknown account"}}}})");
   ExpectError(Call(kZentrovaAPI, "send_verified_mail", R"({"account":"who@example.com"})"), 1408,
               Json::Value("ERR_SEND_MAIL_FAILED"));
-  Sim().ClearRequests();
+  ProviderSim().ClearRequests();
   ExpectError(Call(kZentrovaAPI, "send_verified_mail", "{}"), 114,
               Json::Value("WEBAPI_ERR_NO_REQUIRED_PARAM"));
-  EXPECT_TRUE(Sim().Requests().empty());
+  EXPECT_TRUE(ProviderSim().Requests().empty());
 }
 
 TEST_F(ZentrovaEndToEndTest, RegisterAccountThenGetOstrumAccount) {
@@ -185,7 +168,7 @@ TEST_F(ZentrovaEndToEndTest, HeartbeatFollowsTheZentrovaRecord) {
   // Turned on: the daemon would be started (it is not installed); nothing is sent.
   CallResult created = Call("ZENT.Core.DDNS.Record", "create", record("true"));
   ASSERT_EQ(created.exit_status, 0) << created.output;
-  EXPECT_TRUE(Sim().Requests().empty());
+  EXPECT_TRUE(ProviderSim().Requests().empty());
   // Kept on: one pulse.
   std::string set = record("true");
   set.insert(1, R"("id":"Zentrova",)");
@@ -196,21 +179,21 @@ TEST_F(ZentrovaEndToEndTest, HeartbeatFollowsTheZentrovaRecord) {
   set.insert(1, R"("id":"Zentrova",)");
   ASSERT_EQ(Call("ZENT.Core.DDNS.Record", "set", set).exit_status, 0);
   EXPECT_EQ(LastOp(), "heartbeat_stop");
-  EXPECT_EQ(Sim().Requests().size(), 2u);
+  EXPECT_EQ(ProviderSim().Requests().size(), 2u);
   unlink("/etc/ddns.conf");
 }
 
 TEST_F(ZentrovaEndToEndTest, UntrustedServiceIsNotTalkedTo) {
-  Set(zentddns::kSettingsFile, zentddns::kCaBundleKey, Sim().otherCaFile());
+  Set(zentddns::kSettingsFile, zentddns::kCaBundleKey, ProviderSim().otherCaFile());
   ExpectError(Call(kZentrovaAPI, "register_hostname", R"({"hostname":"nas1.zentrova.net"})"), 1410,
               Json::Value("ERR_OPERATION_FAILED"));
   ExpectError(Call(kZentrovaAPI, "list_domain"), 1402,
               Json::Value("ERR_LIST_ZENTROVA_DOMAIN_FAILED"));
-  EXPECT_TRUE(Sim().Requests().empty());
+  EXPECT_TRUE(ProviderSim().Requests().empty());
 }
 
 TEST_F(ZentrovaEndToEndTest, ExtIpListWithASimulatedCluster) {
-  Set(zentddns::kSettingsFile, zentddns::kCheckIpv4Key, Sim().checkIpUrl());
+  Set(zentddns::kSettingsFile, zentddns::kCheckIpv4Key, ProviderSim().checkIpUrl());
   Script(R"({"checkip":{"body":"203.0.113.40\n"}})");
 
   CallResult alone = Call(kExtIpAPI, "list");
