@@ -11,9 +11,9 @@ class APIResponse;
 typedef void (*APIMethodHandler)(ZENT::APIRequest* request, ZENT::APIResponse* response);
 
 struct APIMethodEntry {
-  const char* api;         // API group, e.g. "ZENT.Core.DDNS.Record"
-  int version;             // API version
-  const char* method;      // method name within the group
+  const char* api;           // API group, e.g. "ZENT.Core.DDNS.Record"
+  int version;               // API version
+  const char* method;        // method name within the group
   APIMethodHandler handler;  // entry point called for a request
 };
 

@@ -15,8 +15,7 @@ extern "C" {
 
 // Key-value files: lines key="value". The line format is always "%s=\"%s\"\n".
 // Set: negative when not written; otherwise the key's line holds the value.
-int KLIBCFileSetKeyValue(const char* path, const char* key, const char* value,
-                         const char* format);
+int KLIBCFileSetKeyValue(const char* path, const char* key, const char* value, const char* format);
 // Get: positive when found (value copied, NUL-terminated, cut to size - 1), 0 when
 // the key is absent, negative when the file cannot be read.
 int KLIBCFileGetKeyValue(const char* path, const char* key, char* value, int size, int flags);
@@ -43,8 +42,8 @@ int ZENTHAIsRunning(void);
 
 // Appends one event to the appliance's system log: category 2, level 1, the message
 // id and four strings ("" for those that carry nothing). The result is not examined.
-int ZENTLogSet1(int category, int level, unsigned int messageId, const char* s1,
-                const char* s2, const char* s3, const char* s4);
+int ZENTLogSet1(int category, int level, unsigned int messageId, const char* s1, const char* s2,
+                const char* s3, const char* s4);
 
 }  // extern "C"
 

@@ -50,7 +50,8 @@ bool DDNSHandler::getRecordParam(ZENT::APIRequest* request, _tag_DDNS_INFO_& rec
   const RecordParam* p;
 
   for (p = kRecordParams; p->name != nullptr; ++p) {
-    if (request->HasParam(p->name) && !Readable(request->GetParam(p->name, Json::Value()), p->kind)) {
+    if (request->HasParam(p->name) &&
+        !Readable(request->GetParam(p->name, Json::Value()), p->kind)) {
       return false;
     }
   }
@@ -58,13 +59,12 @@ bool DDNSHandler::getRecordParam(ZENT::APIRequest* request, _tag_DDNS_INFO_& rec
   for (p = kRecordParams; p->name != nullptr; ++p) {
     if (!request->HasParam(p->name)) continue;
     Json::Value value = request->GetParam(p->name, Json::Value());
-    const char* text = p->kind == kBoolean ? (value.asBool() ? p->trueText : p->falseText)
-                                           : value.asCString();
+    const char* text =
+        p->kind == kBoolean ? (value.asBool() ? p->trueText : p->falseText) : value.asCString();
     CopyText(base + p->offset, p->size, text);
   }
 
   return record.enable[0] != '\0' && record.id[0] != '\0' && record.hostname[0] != '\0' &&
-         record.username[0] != '\0' && record.passwd[0] != '\0' &&
-         record.heartbeat[0] != '\0' && record.net[0] != '\0' &&
-         (record.ip[0] != '\0' || record.ipv6[0] != '\0');
+         record.username[0] != '\0' && record.passwd[0] != '\0' && record.heartbeat[0] != '\0' &&
+         record.net[0] != '\0' && (record.ip[0] != '\0' || record.ipv6[0] != '\0');
 }

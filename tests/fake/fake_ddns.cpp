@@ -69,8 +69,7 @@ fake::ServiceRequest Request(const char* op, const char* urlQuery) {
   fake::ServiceRequest request;
   request.op = op;
   request.urlQuery = Opt(urlQuery);
-  request.urlQueryInConf =
-      W().lastConf != nullptr && urlQuery == W().lastConf->URLQuery;
+  request.urlQueryInConf = W().lastConf != nullptr && urlQuery == W().lastConf->URLQuery;
   return request;
 }
 

@@ -28,8 +28,7 @@ void CopyOut(char* buffer, int size, const std::string& text) {
 
 extern "C" {
 
-int KLIBCFileSetKeyValue(const char* path, const char* key, const char* value,
-                         const char* format) {
+int KLIBCFileSetKeyValue(const char* path, const char* key, const char* value, const char* format) {
   Journal("KLIBCFileSetKeyValue(" + Text(path) + ", " + Text(key) + ", " + Text(value) + ")");
   int result;
   if (Scripted("KLIBCFileSetKeyValue", Text(path), &result)) return result;
@@ -89,8 +88,8 @@ int KLIBGetSerialNumber(char* buffer, int size) {
 }
 
 int KLIBNetGetInterfaceInfo(_tag_NET_INTERFACE_INFO_* entries, int capacity, int selector) {
-  Journal("KLIBNetGetInterfaceInfo(" + std::to_string(capacity) + ", " +
-          std::to_string(selector) + ")");
+  Journal("KLIBNetGetInterfaceInfo(" + std::to_string(capacity) + ", " + std::to_string(selector) +
+          ")");
   int result;
   if (Scripted("KLIBNetGetInterfaceInfo", "", &result)) return result;
   if (selector != 18) return -1;
@@ -109,14 +108,14 @@ int ZENTHAIsRunning(void) {
   return W().haRunning ? 1 : 0;
 }
 
-int ZENTLogSet1(int category, int level, unsigned int messageId, const char* s1,
-                const char* s2, const char* s3, const char* s4) {
+int ZENTLogSet1(int category, int level, unsigned int messageId, const char* s1, const char* s2,
+                const char* s3, const char* s4) {
   char id[16];
   snprintf(id, sizeof(id), "0x%08x", messageId);
   Journal("ZENTLogSet1(" + std::to_string(category) + ", " + std::to_string(level) + ", " + id +
           ", " + Text(s1) + ", " + Text(s2) + ", " + Text(s3) + ", " + Text(s4) + ")");
-  W().events.push_back(fake::Event{category, level, messageId, Text(s1), Text(s2), Text(s3),
-                                   Text(s4)});
+  W().events.push_back(
+      fake::Event{category, level, messageId, Text(s1), Text(s2), Text(s3), Text(s4)});
   return 0;
 }
 

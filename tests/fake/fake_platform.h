@@ -88,8 +88,8 @@ struct Event {
 
 // A scripted answer of one maker-service operation.
 struct ServiceAnswer {
-  int result = 0;          // what the operation returns
-  long code = 200;         // response code
+  int result = 0;                                       // what the operation returns
+  long code = 200;                                      // response code
   std::optional<std::string> text = std::string("{}");  // answer text, or none
 };
 
@@ -124,7 +124,7 @@ struct World {
   std::string customSerial, serial;
   std::vector<_tag_NET_INTERFACE_INFO_> haInterfaces;
   bool haRunning = false;
-  int haReportedCount = -1;  // >= 0: what KLIBNetGetInterfaceInfo returns instead
+  int haReportedCount = -1;         // >= 0: what KLIBNetGetInterfaceInfo returns instead
   bool failInterfaceAlloc = false;  // refuse calloc(12, 132)
   int interfaceAllocs = 0, interfaceFrees = 0;
 
@@ -138,9 +138,9 @@ struct World {
   std::vector<ServiceRequest> serviceRequests;
   const _tag_DDNS_PROVIDER_CONF_* lastConf = nullptr;
 
-  int accountGetResult = 0;    // ZENTOSTRUMAccountGet
-  int accountQueryResult = 0;  // ZENTOSTRUMAccountQueryInfo
-  Json::Value accountInfo;     // what the query fills in
+  int accountGetResult = 0;     // ZENTOSTRUMAccountGet
+  int accountQueryResult = 0;   // ZENTOSTRUMAccountQueryInfo
+  Json::Value accountInfo;      // what the query fills in
   std::deque<int> errCodes{0};  // ZENTOSTRUMErrGet, in turn; the last one repeats
 
   // What DDNSHandler::registerAccount of the tests answers.
@@ -155,10 +155,10 @@ struct World {
   std::vector<std::string> commands;
   std::vector<std::string> updates;  // names handed to the daemon
 
-  int liveListNodes = 0;    // nodes handed out and not yet released
-  int liveTexts = 0;        // response texts handed out and not yet released
-  int listsReleased = 0;    // calls of the two list releases
-  int responsesFreed = 0;   // calls of ZENTDDNSZENTHttpsResponseFree
+  int liveListNodes = 0;   // nodes handed out and not yet released
+  int liveTexts = 0;       // response texts handed out and not yet released
+  int listsReleased = 0;   // calls of the two list releases
+  int responsesFreed = 0;  // calls of ZENTDDNSZENTHttpsResponseFree
 
   struct Rule {
     std::string function;

@@ -77,9 +77,8 @@ TEST(RecordParamTest, CutsTextsToTheFieldSizeMinusOne) {
     size_t kept;
   };
   constexpr Case kCases[] = {
-      {"provider", 20, 15}, {"hostname", 200, 127}, {"username", 300, 256},
-      {"passwd", 200, 128}, {"net", 16, 15},        {"ip", 20, 15},
-      {"ipv6", 50, 39},
+      {"provider", 20, 15}, {"hostname", 200, 127}, {"username", 300, 256}, {"passwd", 200, 128},
+      {"net", 16, 15},      {"ip", 20, 15},         {"ipv6", 50, 39},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.param);

@@ -27,7 +27,8 @@ TEST_F(RecordStatusTest, WaitsOnTheVirtualClock) {
     fake::Reset();
     fake::SetValue(fake::kStatusFile, "Other", "x");
     if (c.entry) fake::SetValue(fake::kStatusFile, "A", "loading");
-    if (c.changeAt != 0) fake::W().timedWrites.push_back({c.changeAt, fake::kStatusFile, "A", "Updated"});
+    if (c.changeAt != 0)
+      fake::W().timedWrites.push_back({c.changeAt, fake::kStatusFile, "A", "Updated"});
     char status[64] = {};
     EXPECT_EQ(DDNSHandler::getRecordStatus("A", status, 64, "loading"), c.result);
     EXPECT_EQ(fake::W().now, c.endsAt);
